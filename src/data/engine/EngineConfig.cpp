@@ -37,7 +37,36 @@ fs::path envDir(const char* var, const char* fallbackUnderHome) {
   return fs::path(home && *home ? home : ".") / fallbackUnderHome;
 }
 
+const char kDatabasePrefix[] = "postgresql:";
+
 }  // namespace
+
+bool EngineConfig::isDatabaseName(std::string_view value) {
+  const std::string_view prefix = kDatabasePrefix;
+  return value.size() > prefix.size() && equalsNoCase(value.substr(0, prefix.size()), prefix);
+}
+
+bool EngineConfig::namesPassword(std::string_view value) {
+  std::string lower;
+  for (char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("password") != std::string::npos) return true;
+  // postgresql://user:secret@host/db
+  const auto scheme = lower.find("://");
+  if (scheme == std::string::npos) return false;
+  const auto at = lower.find('@', scheme);
+  const auto colon = lower.find(':', scheme + 3);
+  return at != std::string::npos && colon != std::string::npos && colon < at;
+}
+
+std::optional<std::string> EngineConfig::connection(std::string_view alias) const {
+  auto value = this->alias(alias);
+  if (!value || !isDatabaseName(value->string())) return std::nullopt;
+  const std::string v = value->string();
+  // "postgresql://host/db" is a URI libpq reads whole; "postgresql:service=shop" carries
+  // keyword=value settings after the colon.
+  if (v.compare(std::string_view(kDatabasePrefix).size(), 2, "//") == 0) return v;
+  return v.substr(std::string_view(kDatabasePrefix).size());
+}
 
 EngineConfig EngineConfig::load(const fs::path& file) {
   std::ifstream in(file);
@@ -55,7 +84,13 @@ EngineConfig EngineConfig::load(const fs::path& file) {
     if (eq == std::string::npos) continue;
     std::string name = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
     fs::path dir = value;
-    if (dir.is_relative()) dir = file.parent_path() / dir;
+    if (isDatabaseName(value)) {
+      if (namesPassword(value))
+        throw Error("The engine configuration file '" + file.string() + "' holds a password for " +
+                    name + ": keep it in ~/.pgpass or a connection service file instead");
+    } else if (dir.is_relative()) {
+      dir = file.parent_path() / dir;
+    }
     if (equalsNoCase(section, "Aliases"))
       cfg.setAlias(name, dir);
     else if (equalsNoCase(section, "Paths"))

@@ -1,0 +1,113 @@
+// corvanta-db migrate: a shop from local files to the database server and back arrives whole,
+// and a target that holds records is refused before anything is written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "Migrate.h"
+#include "data/engine/Engine.h"
+#include "data/engine/Postgres.h"
+#include "data/engine/Table.h"
+#include "support/TestSupport.h"
+#include "ui/Error.h"
+
+namespace corvanta::test {
+namespace {
+
+class MigrateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* state = std::getenv("CORVANTA_TEST_DATABASE");
+    std::string conn;
+    if (state) std::getline(std::ifstream(state), conn);
+    if (conn.empty() || conn.starts_with("skip:"))
+      GTEST_SKIP() << "no test database server: " << (conn.empty() ? "none started" : conn);
+    const std::string schema = "migrate" + std::to_string(::getpid());
+    PgConnection(conn, "tests").command("CREATE SCHEMA IF NOT EXISTS " + schema);
+    server = "postgresql:" + conn + " options='-c search_path=" + schema + "'";
+  }
+
+  // Every record of every table, in primary index order, as text.
+  static std::string contents(const EngineConfig& cfg) {
+    Engine engine(cfg);
+    std::string out;
+    for (const auto& def : shopTables()) {
+      auto store = engine.openTable(def.alias, def, true);
+      out += def.tableName + ":\n";
+      store->scan(def.indexes.front(), [&](const Row& row) {
+        for (size_t i = 0; i < row.values.size(); ++i)
+          out += (i ? "|" : "") + displayTextOf(def.fields[i], row.values[i]);
+        out += "\n";
+        return true;
+      });
+    }
+    return out;
+  }
+
+  TempDir dir;
+  std::string server;
+};
+
+TEST_F(MigrateTest, AShopGoesToTheServerAndBackWhole) {
+  const auto local = dir.path() / "shop";
+  {
+    Engine engine(EngineConfig::forDataDirectory(local));
+    Table clients(engine, "ClientsTable", "DatabaseFiles", "clients.DB");
+    clients.open();
+    for (const char* name : {"Walk-in", "Zoë Ångström", "o'Brien"}) {
+      clients.insert();
+      clients.fieldByName("LastName").setText(name);
+      clients.post();
+    }
+    clients.remove();  // a gap in the customer numbers, which must stay
+    Table stock(engine, "StockTable", "DatabaseFiles", "stock.db");
+    stock.open();
+    for (const char* part : {"B-2", "a-1", ""}) {
+      stock.insert();
+      stock.fieldByName("PartNumber").setText(part);
+      stock.fieldByName("Quantity").setText("3.25");
+      stock.post();
+    }
+    Table sales(engine, "SalesTable", "DatabaseFiles", "NewSales");
+    sales.open();
+    for (int i = 0; i < 2500; ++i) {  // more than one batch of the server's scan
+      sales.insert();
+      sales.fieldByName("OrderNumber").setText(std::to_string(1000 + i / 3));
+      sales.fieldByName("Total").setText("19.99");
+      sales.post();
+    }
+  }
+  const std::string before = contents(EngineConfig::forDataDirectory(local));
+  auto tables = migrate(migrationSide(local.string()), migrationSide(server));
+  ASSERT_EQ(tables.size(), shopTables().size());
+  EXPECT_EQ(contents(migrationSide(server)), before);
+
+  // Back to a new directory: the same records, the same customer numbers.
+  const auto back = dir.path() / "back";
+  migrate(migrationSide(server), migrationSide(back.string()));
+  EXPECT_EQ(contents(EngineConfig::forDataDirectory(back)), before);
+
+  // A target with records is refused, and keeps what it had.
+  const std::string message = [&] {
+    try {
+      migrate(migrationSide(local.string()), migrationSide(back.string()));
+    } catch (const Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  }();
+  EXPECT_NE(message.find("already holds"), std::string::npos) << message;
+  EXPECT_EQ(contents(EngineConfig::forDataDirectory(back)), before);
+}
+
+TEST_F(MigrateTest, AMissingSourceOrAPasswordIsRefused) {
+  EXPECT_THROW(migrate(migrationSide((dir.path() / "none").string()), migrationSide(server)),
+               Error);
+  EXPECT_THROW(migrationSide("postgresql:host=x password=secret"), Error);
+  EXPECT_THROW(migrationSide("postgresql://till:secret@server/shop"), Error);
+}
+
+}  // namespace
+}  // namespace corvanta::test
